@@ -196,6 +196,39 @@ private slots:
         QVERIFY(!fs::exists(m_server.home() / "x") && !fs::exists(keysOnServer().parent_path() / "x"));
     }
 
+    // An empty one used to remove every key on the server.
+    void damagedPublicKey_isRefusedBeforeTheServerIsTouched_data()
+    {
+        QTest::addColumn<QByteArray>("kept");
+        QTest::addColumn<QByteArray>("added");
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+        QTest::newRow("blank") << QByteArray() << QByteArray("\n");
+        QTest::newRow("cut off in the key")
+            << QByteArray("ssh-rsa AAAAB3NzaC1yc2EAAAADAQABAAABAQC7") << QByteArray();
+        QTest::newRow("type alone") << QByteArray("ssh-rsa") << QByteArray();
+        QTest::newRow("not base64") << QByteArray("ssh-rsa A*B= me@pc\n") << QByteArray();
+        QTest::newRow("another line") << QByteArray("whole") << QByteArray("ssh-rsa AAAA intruder\n");
+        QTest::newRow("not a key") << QByteArray("-----BEGIN OPENSSH PRIVATE KEY-----\n") << QByteArray();
+    }
+    void damagedPublicKey_isRefusedBeforeTheServerIsTouched()
+    {
+        QFETCH(QByteArray, kept);
+        QFETCH(QByteArray, added);
+        makeKey("", "me@pc");
+        const fs::path file = m_server.clientFolder() / "id_rsa.pub";
+        const std::string whole = contents(file);
+        std::ofstream(file) << (kept == "whole" ? whole : kept.toStdString()) << added.toStdString();
+        const std::string keys = "ssh-rsa AAAAB3 anna@home\nssh-ed25519 AAAAC3 bert\n";
+        putOnServer(keys);
+        QCOMPARE(setUp(m_server.password()),
+                 QByteArray("fail - the public key in ~/.ssh/id_rsa.pub is missing, empty or damaged"));
+        QCOMPARE(contents(keysOnServer()), keys);
+        QVERIFY(!fs::exists(knownHosts()));
+        std::ofstream(file) << whole;
+        QCOMPARE(setUp(m_server.password()), "");
+        QCOMPARE(contents(keysOnServer()), keys + whole);
+    }
+
     void changedHostKey_isRefused()
     {
         makeKey("", "me@pc");
